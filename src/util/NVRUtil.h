@@ -31,5 +31,7 @@ int LastCharPos(const QString &text, QChar character);
 QString GetSpecialFolder(int kind);
 int GetWindowsVersion();
 QString LastErrorText();
+// The system's message text for one error number (an errno value).
+QString SysErrorText(int errorCode);
 void WaitProcessingMessages(int milliseconds);
 void DeleteDirectoryTree(const QString &directory);
