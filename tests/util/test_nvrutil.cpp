@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -183,21 +184,45 @@ private slots:
         for (const TNetConfigIP &item : list)
             QVERIFY(Dotted(item.IP) != "1.2.3.4"); // the list was emptied first
 
-        // Every address listed is one the system's own tool reports, with the same prefix.
-        QProcess ip;
-        ip.start("ip", {"-4", "-o", "addr"});
-        if (!ip.waitForFinished(30000) || ip.exitCode() != 0)
-            return;
-        const QString output = QString::fromLocal8Bit(ip.readAllStandardOutput());
+        // The system's own tool agrees both ways: each address listed is one it reports, and
+        // each IPv4 address of an up, broadcast-style interface is listed.
+        QProcess links;
+        links.start("ip", {"-o", "link", "show", "up"});
+        QProcess addresses;
+        addresses.start("ip", {"-4", "-o", "addr", "show", "up"});
+        if (!links.waitForFinished(30000) || links.exitCode() != 0 || !addresses.waitForFinished(30000)
+            || addresses.exitCode() != 0)
+            return; // no ip tool here: the checks above stand alone
+        QSet<QString> plainInterfaces;
+        static const QRegularExpression linkLine(R"(^\d+:\s+([^:@\s]+)\S*:\s+<([^>]*)>)",
+                                                 QRegularExpression::MultilineOption);
+        for (auto match = linkLine.globalMatch(QString::fromLocal8Bit(links.readAllStandardOutput()));
+             match.hasNext();) {
+            const auto found = match.next();
+            const QStringList flags = found.captured(2).split(',');
+            if (!flags.contains("LOOPBACK") && !flags.contains("POINTOPOINT"))
+                plainInterfaces.insert(found.captured(1));
+        }
+        QSet<QString> ours;
         for (const TNetConfigIP &item : list) {
             int prefix = 0;
             for (quint8 byte : item.Mascara)
                 prefix += qPopulationCount(byte);
-            const QString expected = QStringLiteral("inet %1/%2 ").arg(Dotted(item.IP)).arg(prefix);
-            QVERIFY2(output.contains(expected), qPrintable(expected));
+            ours.insert(QStringLiteral("%1/%2").arg(Dotted(item.IP)).arg(prefix));
         }
-        static const QRegularExpression loopback(R"(^\d+:\s+lo\s)", QRegularExpression::MultilineOption);
-        QVERIFY(output.contains(loopback));
+        QSet<QString> reported;
+        QSet<QString> expected;
+        static const QRegularExpression addrLine(R"(^\d+:\s+(\S+)\s+inet\s+(\S+))",
+                                                 QRegularExpression::MultilineOption);
+        for (auto match = addrLine.globalMatch(QString::fromLocal8Bit(addresses.readAllStandardOutput()));
+             match.hasNext();) {
+            const auto found = match.next();
+            reported.insert(found.captured(2));
+            if (plainInterfaces.contains(found.captured(1)))
+                expected.insert(found.captured(2));
+        }
+        QVERIFY2(reported.contains(ours), qPrintable(QStringList(ours.values()).join(' ')));
+        QVERIFY2(ours.contains(expected), qPrintable(QStringList(expected.values()).join(' ')));
     }
 
     void getLocalIPsReportsSocketFailure_data()
