@@ -1,0 +1,6 @@
+#include "controls/NVRNewComboEdit.h"
+
+TNVRNewComboEdit::TNVRNewComboEdit(QWidget *parent)
+    : TNVRButtonEdit(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "controls/NVRNewEdit.h"
+
+TNVRNewEdit::TNVRNewEdit(QWidget *parent)
+    : TNVREditBase(parent)
+{
+}
