@@ -71,9 +71,11 @@ bool ColoursApply(TNVRDisplayFormat f)
            || f == dfFloatFixed;
 }
 
+// dfDecimal reads its value with these decimals too, so it takes them as well.
 bool DecimalsApply(TNVRDisplayFormat f)
 {
-    return (f >= dfCurrency && f <= dfFloatGeneral) || f == dfPercent || f == dfScientific || f == dfFloatFixed;
+    return (f >= dfCurrency && f <= dfFloatGeneral) || f == dfPercent || f == dfScientific || f == dfDecimal
+           || f == dfFloatFixed;
 }
 
 // 0 decimals in the general and scientific forms means their usual 15 digits.
