@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace TestSupport;
 
@@ -433,6 +435,50 @@ private slots:
         QVERIFY(run.Logged(QStringLiteral("Erro! Erro ao restaurar banco de dados %1 para %2!").arg(backup, FDatabase)));
         QCOMPARE(Fixture::FilesIn(Path(QStringLiteral("disco"))), QStringList{QStringLiteral("EMPRESA.FDB")});
         QCOMPARE(Fixture::Digest(LocalServerParams(FDatabase)), before);
+    }
+
+    // The in-process engine writes files as this process's user; the new database takes the
+    // owner, group and mode of the one it replaces.
+    void newFileKeepsOwnerAndMode()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        Fixture::MakeDatabase(EmbeddedParams(FDatabase));
+        const QByteArray path = QFile::encodeName(FDatabase);
+        QVERIFY(::chown(path.constData(), 65534, 65534) == 0);
+        QVERIFY(::chmod(path.constData(), 0640) == 0);
+        Run run;
+        Prepare(run, QStringLiteral("embedded"));
+        QCOMPARE(run.Go(), ResultCode::Success);
+        struct stat info;
+        QVERIFY(::stat(path.constData(), &info) == 0);
+        QCOMPARE(info.st_uid, uid_t(65534));
+        QCOMPARE(info.st_gid, gid_t(65534));
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+    }
+
+    // When the old file cannot go back to its name, the log says where it was left.
+    void failedUndoNamesTheFileLeftBehind()
+    {
+        Fixture::MakeDatabase(EmbeddedParams(FDatabase));
+        const QString before = Fixture::Digest(EmbeddedParams(FDatabase));
+        const QString workingCopy = Path(QStringLiteral("EMPRESA.dat"));
+        Run run;
+        Prepare(run, QStringLiteral("embedded"));
+        run.Environment.OnBeforeRestore = [&] {
+            QFile backup(Path(QStringLiteral("EMPRESA_20241214130509.fbk")));
+            QVERIFY(backup.resize(backup.size() / 2));
+            QFile intruder(FDatabase);
+            QVERIFY(intruder.open(QIODevice::WriteOnly));
+        };
+        QCOMPARE(run.Go(), ResultCode::Restore);
+        QVERIFY2(run.Logged(QStringLiteral("[Alerta] 14/12/2024 13:05:09:042: Não foi possível mover o arquivo %1 de volta para %2")
+                                .arg(workingCopy, FDatabase)),
+                 qPrintable(run.Dump()));
+        QVERIFY(run.Logged(QStringLiteral("O banco de dados ficou em %1.").arg(workingCopy)));
+        QCOMPARE(QFileInfo(FDatabase).size(), 0);
+        QCOMPARE(Fixture::Digest(EmbeddedParams(workingCopy)), before);
+        QCOMPARE(Fixture::FilesIn(FDir->path()), (QStringList{QStringLiteral("EMPRESA.FDB"), QStringLiteral("EMPRESA.dat")}));
     }
 
     void cancel_data()
