@@ -304,37 +304,33 @@ bool TRebuildDatabase::StepOldBackup()
 bool TRebuildDatabase::StepSpaceDatabase()
 {
     qint64 need = GetFileSize64(FDatabasePath);
-    const qint64 free = FEnvironment.FreeSpace(FDatabasePath);
     // Without the temporary folder the backup and the new database both land here.
     if (!FOptions.CheckTempDir)
         need *= 2;
-    if (free > need) {
-        Ok();
-        return true;
-    }
-    qint64 scaled = need;
-    const QString unit = FormatSize(scaled);
-    Fail(Erro,
-         QStringLiteral("Erro! Não há espaço suficiente na unidade de disco %s para execução deste procedimento! "
-                        "Favor liberar ~%d%s para execução deste procedimento!"),
-         {DrivePart(FDatabasePath), scaled, unit});
-    return false;
+    return CheckSpace(FDatabasePath, need,
+                      QStringLiteral("Erro! Não há espaço suficiente na unidade de disco %s para execução deste "
+                                     "procedimento! Favor liberar ~%d%s para execução deste procedimento!"),
+                      DrivePart(FDatabasePath));
 }
 
 bool TRebuildDatabase::StepSpaceTemp()
 {
-    const qint64 need = GetFileSize64(FDatabasePath);
-    const qint64 free = FEnvironment.FreeSpace(FOptions.EditTempDir);
-    if (free > need) {
+    return CheckSpace(FOptions.EditTempDir, GetFileSize64(FDatabasePath),
+                      QStringLiteral("Erro! Não há espaço suficiente na unidade de disco temporária %s para execução "
+                                     "deste procedimento! Favor liberar ~%d%s para execução deste procedimento!"),
+                      FOptions.EditTempDir);
+}
+
+bool TRebuildDatabase::CheckSpace(const QString &path, qint64 need, const QString &refusal, const QString &place)
+{
+    // Exactly the space needed is not enough. The figure shown is the whole need.
+    if (FEnvironment.FreeSpace(path) > need) {
         Ok();
         return true;
     }
     qint64 scaled = need;
     const QString unit = FormatSize(scaled);
-    Fail(Erro,
-         QStringLiteral("Erro! Não há espaço suficiente na unidade de disco temporária %s para execução deste "
-                        "procedimento! Favor liberar ~%d%s para execução deste procedimento!"),
-         {FOptions.EditTempDir, scaled, unit});
+    Fail(Erro, refusal, {place, scaled, unit});
     return false;
 }
 
@@ -348,25 +344,26 @@ bool TRebuildDatabase::StepProtect()
     FEnvironment.BeforeProtect();
     QString error;
     if (!MoveFileNoReplace(FDatabasePath, FWorkingCopy, &error)) {
-        Fail(Erro,
-             QStringLiteral("Erro! Erro ao renomear banco de dados atual %s para %s. É possível que o mesmo esteja em "
-                            "uso ou protegido. Erro: %s."),
-             {FDatabasePath, FWorkingCopy, error}, true);
+        ProtectFailed(error);
         return false;
     }
     // An engine that still has the file open keeps serving it under its new name; its
     // clients' later writes would be lost. Go on only once no engine holds it.
     if (!WaitUntilUnlocked(FWorkingCopy)) {
         MoveBack();
-        Fail(Erro,
-             QStringLiteral("Erro! Erro ao renomear banco de dados atual %s para %s. É possível que o mesmo esteja em "
-                            "uso ou protegido. Erro: %s."),
-             {FDatabasePath, FWorkingCopy, QStringLiteral("arquivo ainda aberto por um servidor de banco de dados")},
-             true);
+        ProtectFailed(QStringLiteral("arquivo ainda aberto por um servidor de banco de dados"));
         return false;
     }
     Ok();
     return true;
+}
+
+void TRebuildDatabase::ProtectFailed(const QString &reason)
+{
+    Fail(Erro,
+         QStringLiteral("Erro! Erro ao renomear banco de dados atual %s para %s. É possível que o mesmo esteja em uso "
+                        "ou protegido. Erro: %s."),
+         {FDatabasePath, FWorkingCopy, reason}, true);
 }
 
 void TRebuildDatabase::LeftoverWorkingCopy()

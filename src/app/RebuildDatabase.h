@@ -42,8 +42,10 @@ private:
     bool StepOldBackup();
     bool StepSpaceDatabase();
     bool StepSpaceTemp();
+    bool CheckSpace(const QString &path, qint64 need, const QString &refusal, const QString &place);
     bool StepProtect();
     void LeftoverWorkingCopy();
+    void ProtectFailed(const QString &reason);
     bool StepBackup();
     bool StepRestore();
 

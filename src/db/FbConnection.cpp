@@ -123,14 +123,25 @@ void TFbConnection::Close()
     FAttachment = nullptr;
 }
 
-void TFbConnection::Execute(const QString &sql)
+void TFbConnection::RequireConnected() const
 {
     if (!FAttachment)
         throw EFirebird(QStringLiteral("Banco de dados não conectado."));
-    StatusGuard guard(FClient->Master());
-    CheckStatusWrapper &status = guard.Wrapper;
+}
+
+ITransaction *TFbConnection::StartTransaction(CheckStatusWrapper &status)
+{
     ITransaction *transaction = FAttachment->startTransaction(&status, 0, nullptr);
     Check(*FClient, status);
+    return transaction;
+}
+
+void TFbConnection::Execute(const QString &sql)
+{
+    RequireConnected();
+    StatusGuard guard(FClient->Master());
+    CheckStatusWrapper &status = guard.Wrapper;
+    ITransaction *transaction = StartTransaction(status);
     FAttachment->execute(&status, transaction, 0, sql.toUtf8().constData(), FDialect, nullptr, nullptr,
                          nullptr, nullptr);
     if (status.getState() & IStatus::STATE_ERRORS) {
@@ -145,12 +156,10 @@ void TFbConnection::Execute(const QString &sql)
 
 QList<QVariantList> TFbConnection::QueryRows(const QString &sql)
 {
-    if (!FAttachment)
-        throw EFirebird(QStringLiteral("Banco de dados não conectado."));
+    RequireConnected();
     StatusGuard guard(FClient->Master());
     CheckStatusWrapper &status = guard.Wrapper;
-    ITransaction *transaction = FAttachment->startTransaction(&status, 0, nullptr);
-    Check(*FClient, status);
+    ITransaction *transaction = StartTransaction(status);
 
     IStatement *statement = nullptr;
     IMessageMetadata *meta = nullptr;

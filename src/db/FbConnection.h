@@ -9,7 +9,9 @@
 
 namespace Firebird {
 class IAttachment;
-}
+class ITransaction;
+class CheckStatusWrapper;
+} // namespace Firebird
 class TFbClient;
 
 // One attachment to a database. Every statement runs in a transaction of its own that is
@@ -40,6 +42,8 @@ public:
 
 private:
     void Attach(const TFbConnectionParams &params, bool create, int pageSize);
+    void RequireConnected() const;
+    Firebird::ITransaction *StartTransaction(Firebird::CheckStatusWrapper &status);
 
     TFbClient *FClient = nullptr;
     Firebird::IAttachment *FAttachment = nullptr;

@@ -55,6 +55,8 @@ public:
     ServiceSession(const ServiceSession &) = delete;
     ServiceSession &operator=(const ServiceSession &) = delete;
 
+    CheckStatusWrapper *Status() { return &FStatus; }
+
     IXpbBuilder *StartBuilder(unsigned char action)
     {
         IXpbBuilder *spb = Util()->getXpbBuilder(&FStatus, IXpbBuilder::SPB_START, nullptr, 0);
@@ -63,6 +65,7 @@ public:
         return spb;
     }
 
+    // Starts the service that the builder describes; a failure while building it raises here.
     void Start(IXpbBuilder *spb)
     {
         if (!Failed())
@@ -159,18 +162,11 @@ void TFbServices::Backup(const TFbConnectionParams &params, const QString &datab
 {
     ServiceSession session(params);
     IXpbBuilder *spb = session.StartBuilder(isc_action_svc_backup);
-    IMaster *master = TFbClient::Load(params.VendorLib()).Master();
-    CheckStatusWrapper status(master->getStatus());
-    spb->insertString(&status, isc_spb_dbname, database.toUtf8().constData());
-    spb->insertString(&status, isc_spb_bkp_file, backupFile.toUtf8().constData());
-    spb->insertTag(&status, isc_spb_verbose);
-    spb->insertInt(&status, isc_spb_options, isc_spb_bkp_ignore_limbo);
-    const bool built = !(status.getState() & IStatus::STATE_ERRORS);
-    status.dispose();
-    if (!built) {
-        spb->dispose();
-        throw EFirebird(QStringLiteral("Não foi possível preparar o backup."));
-    }
+    CheckStatusWrapper *status = session.Status();
+    spb->insertString(status, isc_spb_dbname, database.toUtf8().constData());
+    spb->insertString(status, isc_spb_bkp_file, backupFile.toUtf8().constData());
+    spb->insertTag(status, isc_spb_verbose);
+    spb->insertInt(status, isc_spb_options, isc_spb_bkp_ignore_limbo);
     session.Start(spb);
     session.ReadOutput(sink);
 }
@@ -180,20 +176,14 @@ void TFbServices::Restore(const TFbConnectionParams &params, const QString &back
 {
     ServiceSession session(params);
     IXpbBuilder *spb = session.StartBuilder(isc_action_svc_restore);
-    IMaster *master = TFbClient::Load(params.VendorLib()).Master();
-    CheckStatusWrapper status(master->getStatus());
-    spb->insertString(&status, isc_spb_bkp_file, backupFile.toUtf8().constData());
-    spb->insertString(&status, isc_spb_dbname, database.toUtf8().constData());
-    spb->insertTag(&status, isc_spb_verbose);
-    spb->insertInt(&status, isc_spb_options, isc_spb_res_create);
+    CheckStatusWrapper *status = session.Status();
+    spb->insertString(status, isc_spb_bkp_file, backupFile.toUtf8().constData());
+    spb->insertString(status, isc_spb_dbname, database.toUtf8().constData());
+    spb->insertTag(status, isc_spb_verbose);
+    // Create only: an existing file is never replaced.
+    spb->insertInt(status, isc_spb_options, isc_spb_res_create);
     if (pageSize != 0)
-        spb->insertInt(&status, isc_spb_res_page_size, pageSize);
-    const bool built = !(status.getState() & IStatus::STATE_ERRORS);
-    status.dispose();
-    if (!built) {
-        spb->dispose();
-        throw EFirebird(QStringLiteral("Não foi possível preparar a restauração."));
-    }
+        spb->insertInt(status, isc_spb_res_page_size, pageSize);
     session.Start(spb);
     session.ReadOutput(sink);
 }

@@ -166,7 +166,10 @@ bool IsDirectoryWritable(const QString &directory)
     return true;
 }
 
-QString FormatSize(qint64 &size)
+namespace {
+// At most three divisions: a count of tera-bytes stays in "gb".
+template<typename Number>
+QString ScaleSize(Number &size)
 {
     static const char *const Units[] = {"b", "kb", "mb", "gb"};
     int index = 1;
@@ -176,16 +179,16 @@ QString FormatSize(qint64 &size)
     }
     return QString::fromLatin1(Units[index - 1]);
 }
+} // namespace
+
+QString FormatSize(qint64 &size)
+{
+    return ScaleSize(size);
+}
 
 QString FormatSizeFloat(double &size)
 {
-    static const char *const Units[] = {"b", "kb", "mb", "gb"};
-    int index = 1;
-    while (size > 1024 && index <= 3) {
-        size /= 1024;
-        ++index;
-    }
-    return QString::fromLatin1(Units[index - 1]);
+    return ScaleSize(size);
 }
 
 bool GetLocalIPs(TNetConfigIPs &list)
