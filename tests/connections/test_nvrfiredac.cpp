@@ -2,6 +2,7 @@
 #include "connections/NVRIniFile.h"
 
 #include "MessageRecorder.h"
+#include "TestSupport.h"
 #include "platform/ProgramFolder.h"
 #include "settings/NVRRegistry.h"
 
@@ -12,18 +13,8 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString &fileName, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
+using TestSupport::ReadAll;
+using TestSupport::WriteAll;
 
 QString Recorded(const QString &value)
 {

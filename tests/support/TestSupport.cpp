@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 
 QString TestSupport::ServerPassword()
@@ -12,4 +15,17 @@ bool TestSupport::ServerRunning()
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), 3050);
     return socket.waitForConnected(2000);
+}
+
+QByteArray TestSupport::ReadAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool TestSupport::WriteAll(const QString &fileName, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }

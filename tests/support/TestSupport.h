@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace TestSupport {
@@ -7,4 +8,8 @@ namespace TestSupport {
 // tests run without one (database tests then skip with a clear reason).
 QString ServerPassword();
 bool ServerRunning();
+
+// Whole-file helpers for fixtures; WriteAll makes the folders on the way.
+QByteArray ReadAll(const QString &fileName);
+bool WriteAll(const QString &fileName, const QByteArray &data);
 } // namespace TestSupport
