@@ -1,5 +1,6 @@
 #include "db/FbClient.h"
 
+#include "db/FbStatus.h"
 #include "util/NVRError.h"
 
 #include <firebird/Interface.h>
@@ -101,9 +102,8 @@ void TFbClient::ShutdownAll()
     QMutexLocker locker(&ClientsLock());
     for (TFbClient *client : std::as_const(Clients())) {
         IProvider *dispatcher = client->Dispatcher();
-        CheckStatusWrapper status(client->FMaster->getStatus());
+        TFbStatus status(client->FMaster);
         dispatcher->shutdown(&status, 10000, fb_shutrsn_app_stopped);
-        status.dispose();
         dispatcher->release();
     }
 }

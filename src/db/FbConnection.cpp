@@ -2,6 +2,7 @@
 
 #include "db/FbClient.h"
 #include "db/FbError.h"
+#include "db/FbStatus.h"
 
 #include <firebird/Interface.h>
 
@@ -19,13 +20,6 @@ void Check(TFbClient &client, CheckStatusWrapper &status)
     if (status.getState() & IStatus::STATE_ERRORS)
         throw EFirebird(client.StatusText(&status));
 }
-
-struct StatusGuard
-{
-    explicit StatusGuard(IMaster *master) : Wrapper(master->getStatus()) {}
-    ~StatusGuard() { Wrapper.dispose(); }
-    CheckStatusWrapper Wrapper;
-};
 
 // Resolves a relative path that names a file here, since the server would resolve it in its
 // own working folder. Aliases and remote paths pass unchanged.
@@ -73,8 +67,7 @@ void TFbConnection::Attach(const TFbConnectionParams &params, bool create, int p
     const unsigned dialect = params.Value(QStringLiteral("SQLDialect")).toUInt(&dialectOk);
     FDialect = dialectOk && dialect >= 1 && dialect <= 3 ? dialect : 3;
 
-    StatusGuard guard(client.Master());
-    CheckStatusWrapper &status = guard.Wrapper;
+    TFbStatus status(client.Master());
     IXpbBuilder *dpb = client.Master()->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
     Check(client, status);
     const QString charset = params.Value(QStringLiteral("CharacterSet")).trimmed();
@@ -114,9 +107,9 @@ void TFbConnection::Close()
 {
     if (!FAttachment)
         return;
-    StatusGuard guard(FClient->Master());
-    FAttachment->detach(&guard.Wrapper);
-    if (guard.Wrapper.getState() & IStatus::STATE_ERRORS) {
+    TFbStatus status(FClient->Master());
+    FAttachment->detach(&status);
+    if (status.Failed()) {
         // The server may already have ended this attachment; drop our side of it.
         FAttachment->release();
     }
@@ -139,8 +132,7 @@ ITransaction *TFbConnection::StartTransaction(CheckStatusWrapper &status)
 void TFbConnection::Execute(const QString &sql)
 {
     RequireConnected();
-    StatusGuard guard(FClient->Master());
-    CheckStatusWrapper &status = guard.Wrapper;
+    TFbStatus status(FClient->Master());
     ITransaction *transaction = StartTransaction(status);
     FAttachment->execute(&status, transaction, 0, sql.toUtf8().constData(), FDialect, nullptr, nullptr,
                          nullptr, nullptr);
@@ -157,8 +149,7 @@ void TFbConnection::Execute(const QString &sql)
 QList<QVariantList> TFbConnection::QueryRows(const QString &sql)
 {
     RequireConnected();
-    StatusGuard guard(FClient->Master());
-    CheckStatusWrapper &status = guard.Wrapper;
+    TFbStatus status(FClient->Master());
     ITransaction *transaction = StartTransaction(status);
 
     IStatement *statement = nullptr;

@@ -3,6 +3,7 @@
 #include "db/FbClient.h"
 #include "db/FbEndpoint.h"
 #include "db/FbError.h"
+#include "db/FbStatus.h"
 
 #include <firebird/Interface.h>
 
@@ -18,7 +19,7 @@ class ServiceSession
 {
 public:
     ServiceSession(const TFbConnectionParams &params)
-        : FClient(TFbClient::Load(params.VendorLib())), FStatus(FClient.Master()->getStatus())
+        : FClient(TFbClient::Load(params.VendorLib())), FStatus(FClient.Master())
     {
         const TFbEndpoint endpoint = TFbEndpoint::ForServices(params, FClient);
         IXpbBuilder *spb = Util()->getXpbBuilder(&FStatus, IXpbBuilder::SPB_ATTACH, nullptr, 0);
@@ -49,7 +50,6 @@ public:
             if (Failed())
                 FService->release();
         }
-        FStatus.dispose();
     }
 
     ServiceSession(const ServiceSession &) = delete;
@@ -125,7 +125,7 @@ public:
 
 private:
     IUtil *Util() { return FClient.Master()->getUtilInterface(); }
-    bool Failed() const { return FStatus.getState() & IStatus::STATE_ERRORS; }
+    bool Failed() const { return FStatus.Failed(); }
     void Check()
     {
         if (Failed())
@@ -152,7 +152,7 @@ private:
     }
 
     TFbClient &FClient;
-    CheckStatusWrapper FStatus;
+    TFbStatus FStatus;
     IService *FService = nullptr;
 };
 } // namespace
