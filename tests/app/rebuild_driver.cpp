@@ -1,6 +1,7 @@
 // Runs one rebuild in a process of its own, so tests can run it as another user or kill it
 // in the middle. Arguments are key=value: database, server, user, password, vendorlib,
 // keep (0/1), pause (backup|restore: stop for good at the first line of that operation).
+// The password comes in NEVARO_DRIVER_PASSWORD, never on the command line.
 #include "app/BackupRestoreRunner.h"
 #include "app/RebuildDatabase.h"
 #include "app/RebuildProgress.h"
@@ -80,7 +81,7 @@ int main(int argc, char **argv)
     options.ConnectionName = QStringLiteral("Teste");
     QList<QPair<QString, QString>> params{{QStringLiteral("Database"), args.value(QStringLiteral("database"))},
                                           {QStringLiteral("User_Name"), args.value(QStringLiteral("user"), QStringLiteral("SYSDBA"))},
-                                          {QStringLiteral("Password"), args.value(QStringLiteral("password"))}};
+                                          {QStringLiteral("Password"), qEnvironmentVariable("NEVARO_DRIVER_PASSWORD")}};
     if (args.contains(QStringLiteral("server")))
         params.append({QStringLiteral("Server"), args.value(QStringLiteral("server"))});
     if (args.contains(QStringLiteral("vendorlib")))

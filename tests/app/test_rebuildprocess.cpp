@@ -14,9 +14,15 @@ class TestRebuildProcess : public QObject
 {
     Q_OBJECT
 
-    static QStringList DriverArgs(const QString &database)
+    static QStringList DriverArgs(const QString &database) { return {QStringLiteral("database=") + database}; }
+
+private:
+    // The password travels in the environment, where other users cannot read it.
+    static void Prepare(QProcess &driver)
     {
-        return {QStringLiteral("database=") + database, QStringLiteral("password=") + ServerPassword()};
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NEVARO_DRIVER_PASSWORD"), ServerPassword());
+        driver.setProcessEnvironment(environment);
     }
 
 private slots:
@@ -42,6 +48,7 @@ private slots:
         const QString before = Fixture::Digest(LocalServerParams(database));
 
         QProcess driver;
+        Prepare(driver);
         driver.start(QStringLiteral(REBUILD_DRIVER), DriverArgs(database) << QStringLiteral("pause=") + operation);
         QVERIFY(driver.waitForStarted());
         QByteArray output;
@@ -87,6 +94,7 @@ private slots:
         const QString before = Fixture::Digest(LocalServerParams(database));
 
         QProcess driver;
+        Prepare(driver);
         driver.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
                                                             QStringLiteral("--clear-groups"), QStringLiteral(REBUILD_DRIVER)}
                                                     + DriverArgs(database));
