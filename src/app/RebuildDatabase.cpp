@@ -121,9 +121,10 @@ qint32 TRebuildDatabase::RebuildDatabase()
     // A working copy left by a run that died means the database is not at its path; say so
     // before anything else, since the connection test would only report a missing file.
     const QString resolved = QFileInfo(FDatabase).canonicalFilePath();
-    if (FileExists(WorkingCopyName(resolved.isEmpty() ? FDatabase : resolved))) {
+    const QString leftover = WorkingCopyName(resolved.isEmpty() ? FDatabase : resolved);
+    if (!FDatabase.isEmpty() && FileExists(leftover)) {
         FCode = ResultCode::LeftoverWorkingCopy;
-        FWorkingCopy = WorkingCopyName(resolved.isEmpty() ? FDatabase : resolved);
+        FWorkingCopy = leftover;
         LeftoverWorkingCopy();
         return FCode;
     }
