@@ -96,7 +96,8 @@ private slots:
         QProcess driver;
         Prepare(driver);
         driver.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                                                            QStringLiteral("--clear-groups"), QStringLiteral(REBUILD_DRIVER)}
+                                                            QStringLiteral("--clear-groups"),
+                                                            RunnableByAnyone(QStringLiteral(REBUILD_DRIVER))}
                                                     + DriverArgs(database));
         QVERIFY(driver.waitForFinished(120000));
         const QString output = QString::fromUtf8(driver.readAllStandardOutput());

@@ -9,6 +9,10 @@ namespace TestSupport {
 QString ServerPassword();
 bool ServerRunning();
 
+// A copy of a test program that any user may run: the build folder may lie where an
+// unprivileged user cannot reach it (a home folder of mode 0700, say).
+QString RunnableByAnyone(const QString &program);
+
 // Whole-file helpers for fixtures; WriteAll makes the folders on the way.
 QByteArray ReadAll(const QString &fileName);
 bool WriteAll(const QString &fileName, const QByteArray &data);

@@ -1,4 +1,5 @@
 #include "MessageRecorder.h"
+#include "TestSupport.h"
 #include "TmpfsMount.h"
 #include "util/NVRError.h"
 #include "util/NVRUtil.h"
@@ -47,8 +48,8 @@ QString Dotted(const TIP &ip)
 int RunProbeAsNobody(const QString &mode, const QString &directory)
 {
     QProcess process;
-    process.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", UTIL_PROBE,
-                              mode, directory});
+    process.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                              TestSupport::RunnableByAnyone(QStringLiteral(UTIL_PROBE)), mode, directory});
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return -1;
     const int code = process.exitCode();
