@@ -1,5 +1,7 @@
 #include "connections/NVRSharedFileWriter.h"
 
+#include "platform/FileIo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,16 +21,7 @@ QString ErrnoText(int code)
 
 bool WriteAll(int fd, const QByteArray &data)
 {
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    return FileIo::WriteFully(fd, data.constData(), static_cast<size_t>(data.size()));
 }
 
 // The file a path finally names, following symbolic links (also dangling ones).

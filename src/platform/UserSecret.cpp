@@ -1,5 +1,6 @@
 #include "platform/UserSecret.h"
 
+#include "platform/FileIo.h"
 #include "platform/UserSettingsStore.h"
 
 #include <QDir>
@@ -23,34 +24,6 @@ void SetError(QString *error, const QString &text)
         *error = text;
 }
 
-bool ReadAll(int fd, unsigned char *buffer, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, buffer + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const unsigned char *buffer, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, buffer + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool LoadKey(unsigned char *key, QString *error)
 {
     const QByteArray path = QFile::encodeName(UserSecret::KeyFileName());
@@ -59,7 +32,7 @@ bool LoadKey(unsigned char *key, QString *error)
         struct stat info {};
         const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
                         && info.st_size == crypto_secretbox_KEYBYTES
-                        && ReadAll(fd, key, crypto_secretbox_KEYBYTES);
+                        && FileIo::ReadFully(fd, key, crypto_secretbox_KEYBYTES);
         ::close(fd);
         if (!ok)
             SetError(error, QStringLiteral("chave de proteção inválida: %1").arg(UserSecret::KeyFileName()));
@@ -84,7 +57,7 @@ bool LoadKey(unsigned char *key, QString *error)
     }
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     randombytes_buf(key, crypto_secretbox_KEYBYTES);
-    const bool written = WriteAll(fd, key, crypto_secretbox_KEYBYTES) && ::fsync(fd) == 0;
+    const bool written = FileIo::WriteFully(fd, key, crypto_secretbox_KEYBYTES) && ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
         ::unlink(temporary.constData());
